@@ -1,0 +1,120 @@
+#pragma once
+
+#include "services/error.h"
+#include "services/row.h"
+#include "services/sql_value.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+namespace zelkor {
+
+enum class Engine { Sqlite, Postgres };
+
+/// Where a company database lives: a SQLite file path, or a PostgreSQL URI of the form
+/// postgresql://user[:password]@host[:port]/database.
+struct ConnectionDescription {
+    Engine engine = Engine::Sqlite;
+    QString database;
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+
+    static std::optional<ConnectionDescription> parse(const QString& text);
+    /// The description without the password, for logs and titles.
+    QString display() const;
+};
+
+/// One open company database. Every statement goes through it with bound values; it caches
+/// prepared statements, maps driver errors to Error, and counts statements so that tests can
+/// make the n-th one fail.
+class Database {
+public:
+    /// How long one attempt to take a locked row waits, and how many attempts a taker makes:
+    /// about 4.5 seconds in all before the save gives up.
+    static constexpr int LockAttemptMilliseconds = 450;
+    static constexpr int LockAttempts = 10;
+
+    static std::expected<std::unique_ptr<Database>, Error> open(const ConnectionDescription& where);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Engine engine() const { return m_where.engine; }
+    const ConnectionDescription& where() const { return m_where; }
+    QSqlDatabase connection() const;
+
+    std::expected<Rows, Error> select(const QString& sql, const Params& params = {});
+    /// The first row, or nothing when the result is empty.
+    std::expected<std::optional<Row>, Error> first(const QString& sql, const Params& params = {});
+    /// The first column of the first row, or an invalid QVariant when the result is empty.
+    std::expected<QVariant, Error> scalar(const QString& sql, const Params& params = {});
+    /// Runs a statement that returns no rows; gives the number of rows it changed.
+    std::expected<int, Error> execute(const QString& sql, const Params& params = {});
+    /// Runs an INSERT and gives the new row's generated `id`.
+    std::expected<qint64, Error> insert_returning_id(const QString& insert_sql, const Params& params);
+    /// Runs statements separated by ";" at the end of a line, without bound values (DDL, seed data).
+    std::expected<void, Error> execute_script(const QString& script);
+
+    /// Reads rows and keeps them for this transaction against other writers: PostgreSQL takes
+    /// them FOR UPDATE, retrying a lock that another user holds; SQLite already holds the write
+    /// lock since the transaction began. Fails with Error::Kind::Locked after the last attempt.
+    std::expected<Rows, Error> select_for_update(const QString& sql, const Params& params = {});
+
+    bool in_transaction() const { return m_transaction_depth > 0; }
+
+    /// Test support: the n-th statement from now (1 = the next) fails as a database error.
+    void fail_statement(int n) { m_fail_countdown = n; }
+    qint64 statement_count() const { return m_statement_count; }
+
+private:
+    friend class Transaction;
+    explicit Database(ConnectionDescription where, QString connection_name);
+    std::expected<void, Error> configure();
+    std::expected<QSqlQuery*, Error> run(const QString& sql, const Params& params);
+    std::expected<void, Error> run_plain(const QString& sql);
+    bool injected_failure();
+    Error error_of(const QSqlQuery& query, const QString& sql) const;
+
+    ConnectionDescription m_where;
+    QString m_connection_name;
+    QSqlDatabase m_connection;
+    QHash<QString, QSqlQuery*> m_prepared;
+    int m_transaction_depth = 0;
+    int m_savepoint_counter = 0;
+    qint64 m_statement_count = 0;
+    int m_fail_countdown = 0;
+    bool m_rollback_only = false;
+};
+
+/// Brackets one save: begins in the constructor and rolls back in the destructor unless
+/// commit() succeeded. Nested transactions join the outer one: their commit does nothing and
+/// their rollback leaves the outer transaction to roll back.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    /// False when the transaction could not begin (the database stayed locked).
+    bool active() const { return m_began.has_value(); }
+    const Error& begin_error() const { return m_began.error(); }
+    std::expected<void, Error> commit();
+    void rollback();
+
+private:
+    Database& m_db;
+    std::expected<void, Error> m_began;
+    bool m_outer = false;
+    bool m_finished = false;
+};
+
+} // namespace zelkor
