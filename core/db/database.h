@@ -6,6 +6,7 @@
 #include "core/db/sql_value.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zelkor {
 
@@ -22,23 +24,36 @@ class PostgresStatements;
 
 enum class Engine { Sqlite, Postgres };
 
-/// Where a company database lives: a SQLite file path, or a PostgreSQL URI of the form
-/// postgresql://user[:password]@host[:port]/database.
+/// Where a company database lives: a SQLite file path, or a PostgreSQL URI as libpq reads it,
+/// postgresql://[user[:password]@][host][:port][/database][?keyword=value&...]. What the URI leaves out,
+/// libpq finds as it always does: in the service file (?service=NAME), the PG* environment, the
+/// password file (~/.pgpass or PGPASSFILE), or its own defaults (the local socket, port 5432, the
+/// user's name as the database's).
 struct ConnectionDescription {
     Engine engine = Engine::Sqlite;
-    QString database;
-    QString host;
-    int port = 5432;
-    QString user;
-    QString password;
+    QString database; ///< the SQLite file; on PostgreSQL empty for libpq's default
+    QString host;     ///< empty for libpq's default
+    int port = -1;    ///< -1 for libpq's default
+    QString user;     ///< empty for libpq's default
+    QString password; ///< empty to let libpq look the password up
+    /// The URI's other libpq connection keywords (sslmode, service, application_name …), in
+    /// libpq's order.
+    QList<std::pair<QString, QString>> options;
     /// ReadOnly refuses every write on the connection (a data check that must never write).
     enum class Access { ReadWrite, ReadOnly };
     Access access = Access::ReadWrite;
 
     static std::optional<ConnectionDescription> parse(const QString& text);
-    /// The description without the password, for logs and titles.
+    /// The description without the password or another secret (sslpassword), for logs and titles.
     QString display() const;
+    /// The keywords as the QPSQL driver takes them ("key='value';…"), with connect_timeout=10 where
+    /// neither the URI, PGCONNECT_TIMEOUT nor a service file may set it.
+    QString connect_options() const;
 };
+
+/// The warning a program prints once on stderr when the URI it was given carries a password,
+/// which every user of the machine can read in its command line; nothing otherwise.
+std::optional<QString> password_warning(const ConnectionDescription& where);
 
 /// One open company database. Every statement goes through it with bound values; it caches
 /// prepared statements, maps driver errors to Error, and counts statements so that tests can
